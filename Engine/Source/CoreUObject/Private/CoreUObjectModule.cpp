@@ -1,0 +1,1 @@
+// Object model: placeholder until the object array lands.

@@ -1,0 +1,1 @@
+// Engine module: placeholder until the world lands.
