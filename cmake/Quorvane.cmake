@@ -12,6 +12,10 @@ endif()
 
 function(quorvane_warnings Target)
   target_compile_options(${Target} PRIVATE -Wall -Wextra)
+  # Objects are constructed in zeroed memory and members a constructor leaves alone must stay zero.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${Target} PRIVATE -fno-lifetime-dse)
+  endif()
 endfunction()
 
 # Every engine module and the game module is an object library: static registration objects in their
@@ -28,7 +32,7 @@ function(quorvane_add_module Name)
   set(Generated "")
   set(GeneratedIncludeDir "${CMAKE_BINARY_DIR}/Intermediate/${Name}/Inc")
   if(ARG_REFLECTED_HEADERS)
-    quorvane_generate_reflection(${Name} "${ARG_API}" Generated ${ARG_REFLECTED_HEADERS})
+    quorvane_generate_reflection(${Name} "${ARG_API}" Generated "${ARG_DEPENDS}" ${ARG_REFLECTED_HEADERS})
   endif()
   add_library(${Name} OBJECT ${ARG_SOURCES} ${Generated})
   set_target_properties(${Name} PROPERTIES CXX_STANDARD ${ARG_CXX_STANDARD} CXX_STANDARD_REQUIRED ON)
@@ -51,13 +55,13 @@ endfunction()
 # Runs the header tool over a module's headers. Each header gets X.generated.h and X.gen.cpp in the
 # build tree; the module also gets one initialisation file. Generated sources are ordered by header file
 # name, which is the order in which their static registrations run.
-function(quorvane_generate_reflection Module Api OutSources)
+function(quorvane_generate_reflection Module Api OutSources Depends)
   set(IncDir "${CMAKE_BINARY_DIR}/Intermediate/${Module}/Inc")
   set(SrcDir "${CMAKE_BINARY_DIR}/Intermediate/${Module}/Src")
   set(Keyed "")
   foreach(Header ${ARGN})
     get_filename_component(Base ${Header} NAME_WE)
-    list(APPEND Keyed "${Base}|${Header}")
+    list(APPEND Keyed "${Base}.h|${Header}")
   endforeach()
   list(SORT Keyed)
   set(Headers "")
@@ -65,13 +69,24 @@ function(quorvane_generate_reflection Module Api OutSources)
   set(Sources "")
   foreach(Entry ${Keyed})
     string(REPLACE "|" ";" Pair "${Entry}")
-    list(GET Pair 0 Base)
     list(GET Pair 1 Header)
+    get_filename_component(Base ${Header} NAME_WE)
     list(APPEND Headers ${Header})
     list(APPEND Outputs "${IncDir}/${Base}.generated.h" "${SrcDir}/${Base}.gen.cpp")
     list(APPEND Sources "${SrcDir}/${Base}.gen.cpp")
   endforeach()
   list(APPEND Outputs "${SrcDir}/${Module}.init.gen.cpp")
+  set(Manifest "${CMAKE_BINARY_DIR}/Intermediate/${Module}/${Module}.uhtmanifest")
+  list(APPEND Outputs "${Manifest}")
+  set_property(GLOBAL PROPERTY QuorvaneManifest_${Module} "${Manifest}")
+  set(DepManifests "")
+  foreach(Dep ${Depends})
+    get_property(DepManifest GLOBAL PROPERTY QuorvaneManifest_${Dep})
+    if(DepManifest)
+      list(APPEND DepManifests "${DepManifest}")
+    endif()
+  endforeach()
+  string(REPLACE ";" "," DepArgument "${DepManifests}")
   list(APPEND Sources "${SrcDir}/${Module}.init.gen.cpp")
   set(ListFile "${CMAKE_BINARY_DIR}/Intermediate/${Module}/Headers.txt")
   string(REPLACE ";" "\n" ListText "${Headers}")
@@ -80,7 +95,8 @@ function(quorvane_generate_reflection Module Api OutSources)
   add_custom_command(
     OUTPUT ${Outputs}
     COMMAND QuorvaneHeaderTool --module ${Module} --api "${Api}" --inc "${IncDir}" --src "${SrcDir}" --headers "${ListFile}"
-    DEPENDS QuorvaneHeaderTool ${Headers} "${ListFile}"
+      --manifest "${Manifest}" --deps "${DepArgument}"
+    DEPENDS QuorvaneHeaderTool ${Headers} "${ListFile}" ${DepManifests}
     COMMENT "Generating reflection code for ${Module}"
     VERBATIM)
   set(${OutSources} ${Sources} PARENT_SCOPE)

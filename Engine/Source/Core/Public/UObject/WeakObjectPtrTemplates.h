@@ -52,7 +52,9 @@ struct TWeakObjectPtr : private TWeakObjectPtrBase
 		return *this;
 	}
 
-	T* Get() const { return static_cast<T*>(TWeakObjectPtrBase::Get()); }
+	// A C-style cast, as the engine does, so that the pointer works with forward-declared classes:
+	// UObject is always the first base of an object class.
+	T* Get() const { return (T*)TWeakObjectPtrBase::Get(); }
 	bool IsValid() const { return TWeakObjectPtrBase::IsValid(); }
 	bool IsStale() const { return TWeakObjectPtrBase::IsStale(); }
 	void Reset() { TWeakObjectPtrBase::Reset(); }

@@ -1,0 +1,10 @@
+// Issues delegate handle ids, unique for the run of the program.
+#include "Delegates/IDelegateInstance.h"
+
+#include <atomic>
+
+uint64 FDelegateHandle::GenerateNewID()
+{
+	static std::atomic<uint64> NextID(1);
+	return NextID.fetch_add(1, std::memory_order_relaxed);
+}

@@ -1,1 +1,0 @@
-// Object model: placeholder until the object array lands.

@@ -1,0 +1,7 @@
+// The game instance.
+#include "Engine/GameInstance.h"
+
+UGameInstance::UGameInstance(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer)
+{
+}

@@ -1,0 +1,7 @@
+// Worlds.
+#include "Engine/World.h"
+
+UWorld::UWorld(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer)
+{
+}

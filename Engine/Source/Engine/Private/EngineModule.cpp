@@ -1,1 +1,0 @@
-// Engine module: placeholder until the world lands.

@@ -1,0 +1,24 @@
+// Movement components of pawns: they read the pawn's movement input.
+#pragma once
+
+#include "GameFramework/NavMovementComponent.h"
+#include "PawnMovementComponent.generated.h"
+
+class APawn;
+
+UCLASS(Abstract)
+class ENGINE_API UPawnMovementComponent : public UNavMovementComponent
+{
+	GENERATED_BODY()
+public:
+	UPawnMovementComponent(const FObjectInitializer& ObjectInitializer);
+
+	APawn* GetPawnOwner() const { return PawnOwner; }
+	FVector GetPendingInputVector() const;
+	FVector ConsumeInputVector();
+	void SetUpdatedComponent(USceneComponent* NewUpdatedComponent) override;
+
+protected:
+	UPROPERTY(Transient, DuplicateTransient)
+	APawn* PawnOwner;
+};

@@ -1,0 +1,14 @@
+// The base of classes that only hold static functions for Blueprint.
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "BlueprintFunctionLibrary.generated.h"
+
+UCLASS(Abstract)
+class ENGINE_API UBlueprintFunctionLibrary : public UObject
+{
+	GENERATED_BODY()
+public:
+	UBlueprintFunctionLibrary(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
+};

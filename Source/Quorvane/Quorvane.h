@@ -1,0 +1,4 @@
+// Shared declarations of the Quorvane game module.
+#pragma once
+
+#include "CoreMinimal.h"

@@ -1,0 +1,7 @@
+// The game instance.
+#include "MyGameInstance.h"
+
+UMyGameInstance::UMyGameInstance(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer)
+{
+}
