@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderToolOutput, testing::Values(
 		"UENUM()\nenum class EMode : uint8 { A = 0, B = 4 UMETA(DisplayName=\"Bee\") };\n"
 		"USTRUCT(BlueprintType)\nstruct FRecord\n{\n\tGENERATED_BODY()\n\tUPROPERTY(BlueprintReadOnly) uint32 bFlag : 1;\n\tUPROPERTY() EMode Mode;\n\tUPROPERTY() TArray<FName> Names;\n\tfloat Hidden;\n};\n",
 		{"#define Test_Test_h_9_GENERATED_BODY", "static class UScriptStruct* StaticStruct();", "template<> TEST_API UEnum* StaticEnum<EMode>();"},
-		{"{ \"EMode::A\", int64(EMode::A) }, { \"EMode::B\", int64(EMode::B) }", "static void SetBit_bFlag(void* Obj) { static_cast<FRecord*>(Obj)->bFlag = 1; }",
+		{"{ \"EMode::A\", int64(EMode::A) }, { \"EMode::B\", int64(EMode::B) }", "static __attribute__((no_sanitize(\"undefined\"))) void SetBit_bFlag(void* Obj) { static_cast<FRecord*>(Obj)->bFlag = 1; }",
 			"EPropertyKind::Enum", "\"UnderlyingType\", UE4CodeGen_Private::EPropertyKind::Byte", "\"Names\", UE4CodeGen_Private::EPropertyKind::Array",
 			"FCompiledInDeferStructOps Z_CompiledInDeferStructOps_FRecord(TEXT(\"Record\")"}},
 	FGeneratedCase{"DelegateSignature",

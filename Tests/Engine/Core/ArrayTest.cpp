@@ -195,8 +195,9 @@ TEST(Array, RangedForReportsAChangedArrayOncePerRunAndStaysInBounds)
 		}
 		Visited.Add(Number);
 	}
-	// The loop goes on to the new end instead of stopping at the old one.
-	EXPECT_EQ(Visited, (TArray<int32>{ 1, 2, 3, 4 }));
+	// The loop goes on over the elements it began with; the one added during the loop is not visited.
+	EXPECT_EQ(Visited, (TArray<int32>{ 1, 2, 3 }));
+	EXPECT_EQ(Numbers.Num(), 4);
 	EXPECT_EQ(CountReports(), 1);
 
 	// A different element type and a shrinking array: iteration ends at the new Num, no report again.

@@ -306,7 +306,8 @@ namespace
 					OpsType = "bool";
 					SetBit = "&" + Scope + "::SetBit_" + Property.Name;
 					ContainerSize = "int32(sizeof(" + Owner + "))";
-					StaticsBody << "\tstatic void SetBit_" << Property.Name << "(void* Obj) { static_cast<" << Owner << "*>(Obj)->" << Property.Name << " = 1; }\n";
+					// Writes the bit into zeroed memory that holds no object, as the engine does to find it.
+					StaticsBody << "\tstatic __attribute__((no_sanitize(\"undefined\"))) void SetBit_" << Property.Name << "(void* Obj) { static_cast<" << Owner << "*>(Obj)->" << Property.Name << " = 1; }\n";
 				}
 				const FSpecifier* RepNotify = Property.Specifiers.Find("ReplicatedUsing");
 				const std::string Var = "NewProp_" + Property.Name;

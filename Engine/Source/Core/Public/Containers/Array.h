@@ -72,9 +72,10 @@ private:
 	SizeType Index;
 };
 
-// Ranged-for iterator. It re-reads the array on every step, so a loop body that adds or removes
-// elements is reported (once per run) and the loop carries on safely until the index reaches the
-// current Num, instead of walking freed memory.
+// Ranged-for iterator. It walks the elements that were there when the loop began, re-reading the array
+// on every step: a loop body that adds or removes elements is reported (once per run) and the loop
+// carries on safely, never past the original count nor past the live Num, instead of walking freed
+// memory or chasing elements the body keeps adding.
 template<typename ArrayType, typename ElementType>
 class TArrayRangedForIterator
 {
@@ -93,22 +94,21 @@ public:
 		return *this;
 	}
 
-	// The end iterator only marks the loop; the live Num decides where it stops.
+	// The end iterator only marks the loop; the counts decide where it stops.
 	bool operator!=(const TArrayRangedForIterator&) const
 	{
 		const int32 CurrentNum = Array->Num();
 		if (CurrentNum != InitialNum)
 		{
-			InitialNum = CurrentNum;
 			UE4Array_Private::OnInvalidArrayRangedForIteration();
 		}
-		return Index < CurrentNum;
+		return Index < (CurrentNum < InitialNum ? CurrentNum : InitialNum);
 	}
 
 private:
 	ArrayType* Array;
 	int32 Index;
-	mutable int32 InitialNum;
+	int32 InitialNum;
 };
 
 // Sorting an array of pointers orders the pointed-to objects, as the engine's Sort does.
