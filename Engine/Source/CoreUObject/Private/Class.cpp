@@ -58,8 +58,9 @@ void UStruct::Link()
 
 static std::unordered_map<uint32, ICppStructOps*>& DeferredCppStructOps()
 {
-	static std::unordered_map<uint32, ICppStructOps*> Map;
-	return Map;
+	// Never destroyed, like the structs that use the operations.
+	static std::unordered_map<uint32, ICppStructOps*>* Map = new std::unordered_map<uint32, ICppStructOps*>();
+	return *Map;
 }
 
 void UScriptStruct::DeferCppStructOps(FName Target, ICppStructOps* InCppStructOps)

@@ -4,8 +4,9 @@
 
 FUObjectArray& FUObjectArray::Get()
 {
-	static FUObjectArray Array;
-	return Array;
+	// Never destroyed: objects outlive static destruction at exit (reflection data lives for the run).
+	static FUObjectArray* Array = new FUObjectArray();
+	return *Array;
 }
 
 int32 FUObjectArray::Allocate(UObject* Object)
