@@ -17,13 +17,15 @@ struct TMemFunPtrType;
 template<typename Class, typename RetType, typename... ArgTypes>
 struct TMemFunPtrType<false, Class, RetType(ArgTypes...)>
 {
-	typedef RetType (std::remove_const<Class>::type::*Type)(ArgTypes...);
+	typedef typename std::remove_const<Class>::type NonConstClass;
+	typedef RetType (NonConstClass::*Type)(ArgTypes...);
 };
 
 template<typename Class, typename RetType, typename... ArgTypes>
 struct TMemFunPtrType<true, Class, RetType(ArgTypes...)>
 {
-	typedef RetType (std::remove_const<Class>::type::*Type)(ArgTypes...) const;
+	typedef typename std::remove_const<Class>::type NonConstClass;
+	typedef RetType (NonConstClass::*Type)(ArgTypes...) const;
 };
 
 template<typename FuncType>

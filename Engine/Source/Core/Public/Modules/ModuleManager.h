@@ -119,14 +119,14 @@ public:
 	FStaticallyLinkedModuleRegistrant(const ANSICHAR* InModuleName) { Register(FString(InModuleName)); }
 	FStaticallyLinkedModuleRegistrant(const TCHAR* InModuleName) { Register(FString(InModuleName)); }
 
-	IModuleInterface* InitializeModule() { return new ModuleClass(); }
+	static IModuleInterface* InitializeModule() { return new ModuleClass(); }
 
 private:
 	void Register(const FString& ModuleName)
 	{
 		FStaticRegistrationLog::Record("Module", *ModuleName);
 		FModuleManager::Get().RegisterStaticallyLinkedModule(FName(*ModuleName),
-			FInitializeStaticallyLinkedModule::CreateRaw(this, &FStaticallyLinkedModuleRegistrant::InitializeModule));
+			FInitializeStaticallyLinkedModule::CreateStatic(&FStaticallyLinkedModuleRegistrant::InitializeModule));
 	}
 };
 

@@ -161,7 +161,7 @@ struct COREUOBJECT_API FCompiledInDeferEnum
 		static UClass* PrivateStaticClass = nullptr; \
 		if (!PrivateStaticClass) \
 		{ \
-			GetPrivateStaticClassBody(StaticPackage(), TEXT(#TClass) + 1, PrivateStaticClass, &TClass::StaticRegisterNatives##TClass, \
+			GetPrivateStaticClassBody(StaticPackage(), &TEXT(#TClass)[1], PrivateStaticClass, &TClass::StaticRegisterNatives##TClass, \
 				sizeof(TClass), alignof(TClass), TClass::StaticClassFlags(), TClass::StaticConfigName(), \
 				&TClass::__DefaultConstructor, &TClass::Super::StaticClass); \
 		} \
