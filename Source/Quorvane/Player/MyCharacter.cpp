@@ -4,6 +4,8 @@
 #include "MyPlayerController.h"
 #include "Components/CapsuleComponent.h"
 #include "Engine/World.h"
+#include "TimerManager.h"
+#include "GameFramework/ProjectileMovementComponent.h"
 
 namespace
 {
@@ -169,4 +171,100 @@ bool AMyCharacter::CanJumpInternal_Implementation() const
 	// Widened by the movement rule: an air jump once the wall-jump timer has run out.
 	const UMyCharacterMovement* Movement = Cast<UMyCharacterMovement>(GetCharacterMovement());
 	return Movement ? const_cast<UMyCharacterMovement*>(Movement)->CanJump() : false;
+}
+
+AActor* AMyCharacter::SpawnProjectileActor(TSubclassOf<AActor> ProjectileClass, const FVector& SpawnLocation, const FRotator& SpawnRotation, AController* Owner)
+{
+	UWorld* World = GetWorld();
+	if (!World)
+	{
+		return nullptr;
+	}
+	FActorSpawnParameters SpawnParameters;
+	SpawnParameters.Owner = Owner;
+	SpawnParameters.Instigator = Owner ? Owner->GetPawn() : nullptr;
+	SpawnParameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+	// A class that is not an actor class resolves to none, and the world refuses to spawn it.
+	return World->SpawnActor<AActor>(ProjectileClass.Get(), SpawnLocation, SpawnRotation, SpawnParameters);
+}
+
+AActor* AMyCharacter::SpawnNetPredictedProjectile(TSubclassOf<AActor> ProjectileClass, const FVector& SpawnLocation, const FRotator& SpawnRotation)
+{
+	// Without the game's controller there is no prediction time: a client spawns nothing and the
+	// authority spawns without catch-up.
+	AMyPlayerController* PlayerController = Cast<AMyPlayerController>(Controller);
+	const float PredictionTime = PlayerController ? PlayerController->GetPredictionTime() : 0.f;
+	const bool bIsClient = Role != ROLE_Authority;
+
+	if (bIsClient && PredictionTime > 0.f)
+	{
+		const float SpawnDelay = PlayerController->GetProjectileSpawnDelay();
+		if (SpawnDelay > 0.f)
+		{
+			FTimerManager& TimerManager = GetWorldTimerManager();
+			// One delayed spawn at a time: a call while one is pending loses its projectile.
+			if (TimerManager.IsTimerActive(DelayedProjectileTimerHandle))
+			{
+				return nullptr;
+			}
+			DelayedProjectile.ProjectileClass = ProjectileClass;
+			DelayedProjectile.SpawnLocation = SpawnLocation;
+			DelayedProjectile.SpawnRotation = SpawnRotation;
+			TimerManager.SetTimer(DelayedProjectileTimerHandle, FTimerDelegate::CreateUObject(this, &AMyCharacter::SpawnDelayedProjectile), SpawnDelay, false, -1.f);
+			return nullptr;
+		}
+	}
+	if (bIsClient && !(PredictionTime > 0.f))
+	{
+		return nullptr;
+	}
+
+	AActor* Projectile = SpawnProjectileActor(ProjectileClass, SpawnLocation, SpawnRotation, Controller);
+	if (!Projectile)
+	{
+		return nullptr;
+	}
+	if (bIsClient)
+	{
+		// The client's copy lives no longer than the round trip it stands in for.
+		Projectile->SetLifeSpan(FMath::Min(2.f * PredictionTime, Projectile->GetLifeSpan()));
+		return Projectile;
+	}
+	if (PredictionTime > 0.f)
+	{
+		// Catch up with the client, which fired PredictionTime ago: one tick of the whole time.
+		const float CatchUpSeconds = PredictionTime * Projectile->CustomTimeDilation;
+		if (Projectile->IsActorTickEnabled())
+		{
+			Projectile->TickActor(CatchUpSeconds, LEVELTICK_All, Projectile->PrimaryActorTick);
+		}
+		TArray<UProjectileMovementComponent*> ProjectileMovements;
+		Projectile->GetComponents(ProjectileMovements);
+		if (ProjectileMovements.Num() > 0)
+		{
+			ProjectileMovements[0]->TickComponent(CatchUpSeconds, LEVELTICK_All, nullptr);
+		}
+		const float LifeSpan = Projectile->GetLifeSpan();
+		if (LifeSpan > 0.f)
+		{
+			Projectile->SetLifeSpan(FMath::Max(LifeSpan - PredictionTime, 0.01f) + 0.1f);
+		}
+	}
+	return Projectile;
+}
+
+void AMyCharacter::SpawnDelayedProjectile()
+{
+	AMyPlayerController* PlayerController = Cast<AMyPlayerController>(Controller);
+	if (!PlayerController)
+	{
+		return;
+	}
+	AActor* Projectile = SpawnProjectileActor(DelayedProjectile.ProjectileClass, DelayedProjectile.SpawnLocation, DelayedProjectile.SpawnRotation, PlayerController);
+	if (!Projectile)
+	{
+		return;
+	}
+	const float MaxLifeSpan = 0.002f * FMath::Max(0.f, PlayerController->MaxPredictionPing + PlayerController->PredictionFudgeFactor);
+	Projectile->SetLifeSpan(FMath::Min(Projectile->GetLifeSpan(), MaxLifeSpan));
 }

@@ -89,6 +89,11 @@ public:
 	UFUNCTION(BlueprintCallable, BlueprintAuthorityOnly)
 	FHitResult FireHitScan(const FVector& StartLocation, const FVector& EndTrace, const float TraceRadius);
 
+	// Spawns a projectile now (the server's real one, or the owning client's short-lived copy), or later
+	// on a client whose ping exceeds the prediction window. Returns what it spawned now, or null.
+	UFUNCTION(BlueprintCallable)
+	AActor* SpawnNetPredictedProjectile(TSubclassOf<AActor> ProjectileClass, const FVector& SpawnLocation, const FRotator& SpawnRotation);
+
 	// Appends the position reached by the movement step just performed and drops at most one stale entry.
 	void RecordSavedPosition();
 
@@ -97,6 +102,13 @@ public:
 
 	void TraceHitScanAgainstCharacters(const FVector& StartLocation, const FVector& EndTrace, float TraceRadius, FHitResult& OutHit, float PredictionTime);
 
+	// The delay timer's spawn of the stored projectile.
+	void SpawnDelayedProjectile();
+
 protected:
 	virtual bool CanJumpInternal_Implementation() const override;
+
+private:
+	// Spawns a projectile owned by Owner with Owner's pawn as instigator, wherever it collides.
+	AActor* SpawnProjectileActor(TSubclassOf<AActor> ProjectileClass, const FVector& SpawnLocation, const FRotator& SpawnRotation, AController* Owner);
 };

@@ -144,14 +144,51 @@ public:
 	static const uint8 FlagGrapple = 0x40;
 
 	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+	virtual bool DoJump(bool bReplayingMoves) override;
+	virtual FNetworkPredictionData_Client* GetPredictionData_Client() const override;
 
 protected:
 	// The character's location, or the largest float on every axis without an updated component.
 	FVector GetCharacterLocation() const;
 	// Every end of the hook: falling again, and OnHookEnd.
 	void EndHook();
+	// On the authority the wall-jump timer runs early by the shooter's prediction time.
+	void ApplyAuthorityTimerCorrection();
 
 	virtual void OnMovementUpdated(float DeltaSeconds, const FVector& OldLocation, const FVector& OldVelocity) override;
 	virtual void PerformMovement(float DeltaTime) override;
 	virtual void UpdateFromCompressedFlags(uint8 Flags) override;
+};
+
+// A client move of the player character, with the hook, fire and grapple requests it carries.
+class FMyCharacterSavedMove : public FSavedMove_Character
+{
+public:
+	typedef FSavedMove_Character Super;
+
+	FMyCharacterSavedMove();
+	virtual ~FMyCharacterSavedMove();
+
+	virtual void Clear() override;
+	virtual void SetMoveFor(ACharacter* Character, float InDeltaTime, FVector const& NewAccel, class FNetworkPredictionData_Client_Character& ClientData) override;
+	virtual bool CanCombineWith(const FSavedMovePtr& NewMove, ACharacter* InCharacter, float MaxDelta) const override;
+	virtual void PrepMoveFor(ACharacter* Character) override;
+	virtual uint8 GetCompressedFlags() const override;
+
+	uint32 bSavedHooked : 1;
+	float SavedRopeLength;
+	bool bSavedPendingFire;
+	bool bSavedPendingGrapple;
+};
+
+// Makes the engine use FMyCharacterSavedMove for the player character's moves.
+class FMyCharacterClientPredictionData : public FNetworkPredictionData_Client_Character
+{
+public:
+	typedef FNetworkPredictionData_Client_Character Super;
+
+	FMyCharacterClientPredictionData(const UCharacterMovementComponent& ClientMovement);
+	virtual ~FMyCharacterClientPredictionData();
+
+	virtual FSavedMovePtr AllocateNewMove() override;
 };

@@ -1,6 +1,7 @@
-// Characters: the capsule and movement subobjects and the engine's jump input handling.
+// Characters: the capsule and movement subobjects, and the engine's jump input handling.
 #include "GameFramework/Character.h"
 #include "GameFramework/Controller.h"
+#include "Net/UnrealNetwork.h"
 
 FName ACharacter::CharacterMovementComponentName(TEXT("CharMoveComp"));
 FName ACharacter::CapsuleComponentName(TEXT("CollisionCylinder"));
@@ -9,12 +10,20 @@ ACharacter::ACharacter(const FObjectInitializer& ObjectInitializer)
 	: Super(ObjectInitializer)
 {
 	CapsuleComponent = CreateDefaultSubobject<UCapsuleComponent>(ACharacter::CapsuleComponentName);
-	CapsuleComponent->SetCapsuleSize(34.f, 88.f);
+	CapsuleComponent->InitCapsuleSize(34.f, 88.f);
+	CapsuleComponent->SetCollisionProfileName(FName(TEXT("Pawn")));
+	// Characters do not stand on each other.
+	CapsuleComponent->CanCharacterStepUpOn = ECB_No;
 	RootComponent = CapsuleComponent;
 	CharacterMovement = CreateDefaultSubobject<UCharacterMovementComponent>(ACharacter::CharacterMovementComponentName);
-	CharacterMovement->SetUpdatedComponent(CapsuleComponent);
+	if (CharacterMovement)
+	{
+		CharacterMovement->SetUpdatedComponent(CapsuleComponent);
+	}
 	JumpMaxCount = 1;
 	JumpMaxHoldTime = 0.f;
+	JumpCurrentCount = 0;
+	JumpKeyHoldTime = 0.f;
 	PrimaryActorTick.bCanEverTick = true;
 	bReplicateMovement = true;
 }
@@ -22,9 +31,18 @@ ACharacter::ACharacter(const FObjectInitializer& ObjectInitializer)
 void ACharacter::PostInitializeComponents()
 {
 	Super::PostInitializeComponents();
+	if (IsPendingKill())
+	{
+		return;
+	}
 	if (CharacterMovement && CapsuleComponent)
 	{
 		CharacterMovement->SetUpdatedComponent(CapsuleComponent);
+	}
+	// A character nobody controls moves only when its movement says so.
+	if (!Controller && GetNetMode() != NM_Client && CharacterMovement && CharacterMovement->bRunPhysicsWithNoController)
+	{
+		CharacterMovement->SetDefaultMovementMode();
 	}
 }
 
@@ -42,7 +60,7 @@ void ACharacter::Jump()
 void ACharacter::StopJumping()
 {
 	bPressedJump = false;
-	JumpKeyHoldTime = 0.f;
+	ResetJumpState();
 }
 
 bool ACharacter::CanJump() const
@@ -52,14 +70,15 @@ bool ACharacter::CanJump() const
 
 bool ACharacter::CanJumpInternal_Implementation() const
 {
+	// From the ground, or again while falling; and only as often as JumpMaxCount allows.
 	bool bCanJump = CharacterMovement && CharacterMovement->CanAttemptJump();
 	if (bCanJump)
 	{
 		if (!bWasJumping || JumpMaxHoldTime <= 0.f)
 		{
-			// The first jump of a fall counts as the jump that was not taken from the ground.
 			if (JumpCurrentCount == 0 && CharacterMovement->IsFalling())
 			{
+				// Falling without having jumped counts as the first jump.
 				bCanJump = JumpCurrentCount + 1 < JumpMaxCount;
 			}
 			else
@@ -69,6 +88,7 @@ bool ACharacter::CanJumpInternal_Implementation() const
 		}
 		else
 		{
+			// A jump held within JumpMaxHoldTime keeps going even at the limit.
 			const bool bJumpKeyHeld = bPressedJump && JumpKeyHoldTime < JumpMaxHoldTime;
 			bCanJump = bJumpKeyHeld && (JumpCurrentCount < JumpMaxCount || (bWasJumping && JumpCurrentCount == JumpMaxCount));
 		}
@@ -82,26 +102,36 @@ void ACharacter::OnJumped_Implementation()
 
 void ACharacter::CheckJumpInput(float DeltaTime)
 {
-	if (!CharacterMovement || !bPressedJump)
+	if (!CharacterMovement)
 	{
 		return;
 	}
-	if (JumpCurrentCount == 0 && CharacterMovement->IsFalling())
+	if (bPressedJump)
 	{
-		JumpCurrentCount = 1;
+		// A fall that did not start with a jump counts as one.
+		if (JumpCurrentCount == 0 && CharacterMovement->IsFalling())
+		{
+			JumpCurrentCount = 1;
+		}
+		const bool bDidJump = CanJump() && CharacterMovement->DoJump(bClientUpdating);
+		if (bDidJump && !bWasJumping)
+		{
+			++JumpCurrentCount;
+			OnJumped();
+		}
+		bWasJumping = bDidJump;
+		JumpKeyHoldTime += DeltaTime;
 	}
-	const bool bDidJump = CanJump() && CharacterMovement->DoJump(bClientUpdating);
-	if (bDidJump && !bWasJumping)
+	else if (bWasJumping && !CharacterMovement->IsFalling())
 	{
-		++JumpCurrentCount;
-		OnJumped();
+		// The jump key is up and the character is down, but the state still looks like a jump.
+		ResetJumpState();
 	}
-	bWasJumping = bDidJump;
-	JumpKeyHoldTime += DeltaTime;
 }
 
 void ACharacter::ClearJumpInput()
 {
+	// A jump still held within its hold time stays pressed.
 	if (bPressedJump && JumpKeyHoldTime >= JumpMaxHoldTime)
 	{
 		bPressedJump = false;
@@ -123,10 +153,53 @@ void ACharacter::OnMovementModeChanged(EMovementMode PrevMovementMode, uint8 Pre
 {
 	(void)PrevMovementMode;
 	(void)PreviousCustomMode;
-	if (CharacterMovement && !CharacterMovement->IsFalling())
+	// Landing (or any mode but the fall a jump starts) ends the jump.
+	if (!bPressedJump || !CharacterMovement || !CharacterMovement->IsFalling())
 	{
 		ResetJumpState();
 	}
+}
+
+void ACharacter::Landed(const FHitResult& Hit)
+{
+	OnLanded(Hit);
+}
+
+bool ACharacter::ShouldNotifyLanded(const FHitResult& Hit)
+{
+	(void)Hit;
+	return !bClientUpdating;
+}
+
+void ACharacter::OnWalkingOffLedge(const FVector& PreviousFloorImpactNormal, const FVector& PreviousFloorContactNormal, const FVector& PreviousLocation,
+	float TimeDelta)
+{
+	(void)PreviousFloorImpactNormal;
+	(void)PreviousFloorContactNormal;
+	(void)PreviousLocation;
+	(void)TimeDelta;
+}
+
+void ACharacter::Restart()
+{
+	Super::Restart();
+	JumpCurrentCount = 0;
+	bPressedJump = false;
+	ResetJumpState();
+	if (CharacterMovement)
+	{
+		CharacterMovement->SetDefaultMovementMode();
+	}
+}
+
+void ACharacter::PawnClientRestart()
+{
+	if (CharacterMovement)
+	{
+		CharacterMovement->StopMovementImmediately();
+		CharacterMovement->ResetPredictionData_Client();
+	}
+	Super::PawnClientRestart();
 }
 
 void ACharacter::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const

@@ -2,6 +2,7 @@
 #include "GameFramework/PlayerState.h"
 #include "GameFramework/Info.h"
 #include "Engine/World.h"
+#include "Net/UnrealNetwork.h"
 
 AInfo::AInfo(const FObjectInitializer& ObjectInitializer)
 	: Super(ObjectInitializer)
@@ -54,4 +55,9 @@ void APlayerState::RecalculateAvgPing()
 void APlayerState::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
 {
 	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(APlayerState, Score);
+	// The owner measures its own ping; everyone else hears the server's.
+	DOREPLIFETIME_CONDITION(APlayerState, Ping, COND_SkipOwner);
+	DOREPLIFETIME(APlayerState, PlayerName);
+	DOREPLIFETIME(APlayerState, PlayerId);
 }

@@ -86,3 +86,15 @@ FShapeHit SweepCapsuleCapsule(const FVector& Start, const FVector& End, float Ca
 // Minimum translation that separates Capsule from the other shape; touching is not overlapping.
 FShapeOverlap OverlapCapsuleBox(const FShapeCapsule& Capsule, const FShapeBox& Box);
 FShapeOverlap OverlapCapsuleCapsule(const FShapeCapsule& Capsule, const FShapeCapsule& Other);
+
+// A box of any rotation whose centre moves from Start to End (its rotation fixed) against another box,
+// by the separating axes of the two boxes. On a hit, Normal points from Box towards the moving box and
+// ImpactPoint is the point of Box nearest to the moving box's centre at the hit.
+FShapeHit SweepBoxBox(const FVector& Start, const FVector& End, const FShapeBox& MovingBox, const FShapeBox& Box);
+
+// Minimum translation that separates Moving from Box; touching is not overlapping.
+FShapeOverlap OverlapBoxBox(const FShapeBox& Moving, const FShapeBox& Box);
+
+// The face normal of Box (world space) that a point on its surface lies on, choosing among the faces
+// the point touches the one most opposed to Direction. Fallback when the point is on no face.
+FVector BoxFaceNormalAt(const FShapeBox& Box, const FVector& SurfacePoint, const FVector& Direction, const FVector& Fallback);

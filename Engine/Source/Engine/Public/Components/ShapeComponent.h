@@ -11,4 +11,6 @@ class ENGINE_API UShapeComponent : public UPrimitiveComponent
 	GENERATED_BODY()
 public:
 	UShapeComponent(const FObjectInitializer& ObjectInitializer);
+
+	virtual bool IsZeroExtent() const override { return false; }
 };

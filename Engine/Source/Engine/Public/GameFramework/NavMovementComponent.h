@@ -16,8 +16,13 @@ public:
 	FNavAgentProperties NavAgentProps;
 
 	bool CanEverJump() const { return NavAgentProps.bCanJump; }
+	bool CanEverWalk() const { return NavAgentProps.bCanWalk; }
+	bool CanEverFly() const { return NavAgentProps.bCanFly; }
 	void SetJumpAllowed(bool bAllowed) { NavAgentProps.bCanJump = bAllowed; }
+	bool IsJumpAllowed() const { return CanEverJump(); }
 	virtual bool IsFalling() const { return false; }
 	virtual bool IsMovingOnGround() const { return false; }
 	virtual bool IsFlying() const { return false; }
+	virtual bool IsCrouching() const { return false; }
+	virtual bool IsSwimming() const { return false; }
 };

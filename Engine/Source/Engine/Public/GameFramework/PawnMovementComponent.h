@@ -14,8 +14,11 @@ public:
 	UPawnMovementComponent(const FObjectInitializer& ObjectInitializer);
 
 	APawn* GetPawnOwner() const { return PawnOwner; }
+	// The pawn's movement input since it was last consumed (world space, not clamped).
 	FVector GetPendingInputVector() const;
+	FVector GetLastInputVector() const;
 	FVector ConsumeInputVector();
+	virtual void AddInputVector(FVector WorldVector, bool bForce = false);
 	void SetUpdatedComponent(USceneComponent* NewUpdatedComponent) override;
 
 protected:

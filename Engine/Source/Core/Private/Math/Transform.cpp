@@ -1,0 +1,4 @@
+// The identity transform.
+#include "Math/Transform.h"
+
+const FTransform FTransform::Identity;
