@@ -111,3 +111,38 @@ TEST(PingExchange, ALostReturnIsNotResent)
 	EXPECT_LT(Client->PlayerState->ExactPing, SettledPing + 50.f);
 	EXPECT_GT(Client->PlayerState->ExactPing, 50.f);
 }
+
+namespace
+{
+	// Reaches the hook the engine calls at the end of every movement step.
+	struct FMovementHookAccess : UMyCharacterMovement
+	{
+		using UMyCharacterMovement::OnMovementUpdated;
+	};
+}
+
+TEST(PingExchange, APingGoesOutOnlyMoreThanHalfASecondAfterTheLast)
+{
+	FNetworkedGame Game(1);
+	Game.Session.RunFor(0.2);
+	AMyPlayerController* Controller = Game.ClientController(0);
+	UMyCharacterMovement* Movement = FNetworkedGame::MovementOf(Game.ClientCharacter(0));
+	UWorld* World = Game.Clients[0]->GetWorld();
+	struct FCase { float WorldTime; float Last; bool bSends; };
+	const FCase Cases[] = {{10.f, 9.5f, false}, {10.f, 9.49f, true}, {0.5f, 0.f, false}, {0.5001f, 0.f, true}, {10.f, std::nanf(""), false}};
+	for (const FCase& Case : Cases)
+	{
+		World->TimeSeconds = Case.WorldTime;
+		Controller->LastPingCalcTime = Case.Last;
+		(Movement->*(&FMovementHookAccess::OnMovementUpdated))(0.f, FVector::ZeroVector, FVector::ZeroVector);
+		if (Case.bSends)
+		{
+			EXPECT_EQ(Controller->LastPingCalcTime, Case.WorldTime) << Case.WorldTime << " after " << Case.Last;
+		}
+		else
+		{
+			EXPECT_TRUE(Controller->LastPingCalcTime == Case.Last || (std::isnan(Case.Last) && std::isnan(Controller->LastPingCalcTime)))
+				<< Case.WorldTime << " after " << Case.Last;
+		}
+	}
+}
