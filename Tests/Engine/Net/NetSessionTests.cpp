@@ -2,6 +2,7 @@
 // simulated links.
 #include <gtest/gtest.h>
 #include "NetTestSession.h"
+#include "GameFramework/WorldSettings.h"
 
 namespace
 {
@@ -58,6 +59,11 @@ TEST(NetSession, ClientGetsItsPawnAsAutonomousProxyAndSeesTheOtherAsSimulated)
 			}
 		}
 		EXPECT_EQ(FNetTestSession::GetActors<APlayerState>(*Client).Num(), 2);
+		// The level's world settings are the client's own, not a second copy.
+		const TArray<AWorldSettings*> Settings = FNetTestSession::GetActors<AWorldSettings>(*Client);
+		ASSERT_EQ(Settings.Num(), 1);
+		EXPECT_NE(FNetTestSession::GetDriver(*Client)->GetNetIdForActor(Settings[0]), 0u);
+		EXPECT_EQ(FNetTestSession::GetDriver(*Client)->ServerConnection->GetNetStats().GetNumRefused(), 0u);
 	}
 	EXPECT_EQ(FNetTestSession::GetDriver(*Net.Server)->ClientConnections.Num(), 2);
 }

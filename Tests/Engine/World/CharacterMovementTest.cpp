@@ -369,3 +369,59 @@ TEST(CharacterMovement, DifferentFrameRatesComeToRestCloseTogether)
 		EXPECT_LT((Other - At60).Size(), 600.f / 30.f);
 	}
 }
+
+TEST(CharacterMovement, EngineJumpRuleAllowsGroundJumpsAndJumpsLeftInTheAir)
+{
+	struct FCase
+	{
+		const char* Name;
+		EMovementMode Mode;
+		int32 JumpMaxCount;
+		int32 JumpCurrentCount;
+		bool bCanJumpFlag;
+		bool bExpected;
+	};
+	const FCase Cases[] = {
+		{"on the ground", MOVE_Walking, 1, 0, true, true},
+		{"not allowed to jump", MOVE_Walking, 1, 0, false, false},
+		{"falling counts as the first jump", MOVE_Falling, 1, 0, true, false},
+		{"falling with a second jump left", MOVE_Falling, 2, 0, true, true},
+		{"after the second jump", MOVE_Falling, 2, 2, true, false},
+		{"flying", MOVE_Flying, 2, 0, true, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FMovementWorld World;
+		World.Begin();
+		World.Character->SetActorLocation(FVector(0.f, 0.f, 500.f));
+		World.Movement->SetMovementMode(Case.Mode);
+		World.Character->JumpMaxCount = Case.JumpMaxCount;
+		World.Character->JumpCurrentCount = Case.JumpCurrentCount;
+		World.Movement->NavAgentProps.bCanJump = Case.bCanJumpFlag;
+		EXPECT_EQ(World.Character->CanJump(), Case.bExpected);
+	}
+}
+
+TEST(CharacterMovement, SecondJumpInTheAirWhenJumpMaxCountAllowsIt)
+{
+	FMovementWorld World;
+	World.Begin();
+	World.Character->JumpMaxCount = 2;
+	World.Character->Jump();
+	World.Machine.Tick();
+	ASSERT_EQ(World.Character->JumpCurrentCount, 1);
+	// The key comes up (as an input binding's release calls StopJumping) and goes down again.
+	World.Character->StopJumping();
+	World.TickSeconds(0.3f);
+	const float SlowerRise = World.Movement->Velocity.Z;
+	ASSERT_LT(SlowerRise, 420.f);
+	World.Character->Jump();
+	World.Machine.Tick();
+	EXPECT_EQ(World.Character->JumpCurrentCount, 2);
+	// The jump speed again, less one frame of gravity.
+	EXPECT_NEAR(World.Movement->Velocity.Z, 420.f - 980.f / 60.f, 0.5f);
+	World.TickSeconds(2.f);
+	EXPECT_TRUE(World.Movement->IsMovingOnGround());
+	EXPECT_EQ(World.Character->JumpCurrentCount, 0);
+}

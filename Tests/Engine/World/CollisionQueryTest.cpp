@@ -110,6 +110,8 @@ TEST(CollisionQuery, LineTraceFiltersByChannelResponsesAndIgnoredActors)
 		if (Expected)
 		{
 			EXPECT_NEAR(Hit.Distance, Case.ExpectedDistance, 1e-3f);
+			// What a wall probe checks: only the wall carries the tag.
+			EXPECT_EQ(Hit.GetActor()->ActorHasTag(WallTag), Expected == Fixture.Wall);
 		}
 		else
 		{

@@ -53,6 +53,11 @@ TEST(ProjectileMovement, LaunchesAlongTheRootsFacingAtInitialSpeed)
 	EXPECT_NEAR(Movement->Velocity.Y, 1000.f, 1e-3f);
 	EXPECT_NEAR(Movement->Velocity.Z, 0.f, 1e-3f);
 	EXPECT_EQ(Movement->UpdatedComponent, Movement->GetOwner()->GetRootComponent());
+	// The component query the predicted projectile's catch-up uses.
+	TArray<UProjectileMovementComponent*> Found;
+	Movement->GetOwner()->GetComponents(Found);
+	ASSERT_EQ(Found.Num(), 1);
+	EXPECT_EQ(Found[0], Movement);
 }
 
 TEST(ProjectileMovement, GravityBendsTheFlightExactly)

@@ -9,6 +9,7 @@
 #include "Headless/HeadlessSession.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/Controller.h"
+#include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
 #include "GameFramework/WorldSettings.h"
@@ -354,6 +355,46 @@ TEST(World, SpawnCollisionHandlingDecidesWhetherAndWhereTheActorGoes)
 			EXPECT_GE(Character->GetActorLocation().Z, 188.f);
 		}
 	}
+}
+
+TEST(World, LoginGivesTheLocalPlayerAControllerAPlayerStateAndAPossessedPawn)
+{
+	FHeadlessSession Session(1);
+	FMachine& Machine = Session.AddStandalone(60.f);
+	UClass* PawnClass = FContentClassBuilder(ACharacter::StaticClass(), TEXT("BP_LoginPawn_C")).Build();
+	UClass* StateClass = FContentClassBuilder(APlayerState::StaticClass(), TEXT("BP_LoginState_C")).Build();
+	FMachineContent Content;
+	Content.DefaultPawnClass = PawnClass;
+	Content.PlayerStateClass = StateClass;
+	Content.PlayerStartLocation = FVector(100.f, -200.f, 300.f);
+	Content.PlayerStartRotation = FRotator(0.f, 45.f, 0.f);
+	Machine.SetContent(Content);
+	Machine.BeginPlay();
+
+	APlayerController* PlayerController = Machine.GetLocalPlayerController();
+	ASSERT_NE(PlayerController, nullptr);
+	EXPECT_TRUE(PlayerController->IsLocalController());
+	EXPECT_EQ(Machine.GetWorld()->GetFirstPlayerController(), PlayerController);
+	APlayerState* State = PlayerController->PlayerState;
+	ASSERT_NE(State, nullptr);
+	EXPECT_EQ(State->GetClass(), StateClass);
+	EXPECT_EQ(State->GetOwner(), PlayerController);
+	APawn* Pawn = Machine.GetLocalPawn();
+	ASSERT_NE(Pawn, nullptr);
+	EXPECT_EQ(Pawn->GetClass(), PawnClass);
+	EXPECT_EQ(Pawn->Controller, PlayerController);
+	EXPECT_EQ(Pawn->PlayerState, State);
+	EXPECT_EQ(Pawn->GetOwner(), PlayerController);
+	EXPECT_TRUE(Pawn->IsLocallyControlled());
+	EXPECT_EQ(Pawn->GetActorLocation(), Content.PlayerStartLocation);
+	EXPECT_TRUE(PlayerController->GetControlRotation().Equals(Content.PlayerStartRotation, 1e-3f));
+	EXPECT_EQ(Machine.GetGameMode()->GetNumPlayers(), 1);
+	EXPECT_EQ(Machine.GetWorld()->GetNumControllers(), 1);
+
+	// The controller turns its pawn to the control rotation each frame.
+	PlayerController->SetControlRotation(FRotator(10.f, 90.f, 0.f));
+	Machine.Tick();
+	EXPECT_TRUE(Pawn->GetActorRotation().Equals(FRotator(0.f, 90.f, 0.f), 1e-3f));
 }
 
 TEST(World, SessionTicksEachMachineAtItsOwnRateInTimeOrder)

@@ -162,8 +162,8 @@ APlayerController* FMachine::GetLocalPlayerController() const
 	{
 		return PlayerController;
 	}
-	// A client's player controller is the one its server sent.
-	return World ? World->GetFirstPlayerController() : nullptr;
+	// A client's player controller is the one its server sent; a dedicated server has none.
+	return (World && NetMode == NM_Client) ? World->GetFirstPlayerController() : nullptr;
 }
 
 APawn* FMachine::GetLocalPawn() const

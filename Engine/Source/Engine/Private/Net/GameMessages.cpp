@@ -119,6 +119,11 @@ void WriteNetMessage(FPacketWriter& Writer, const FNetActorOpenMessage& Message)
 	WriteRawVector(Writer, Message.Location);
 	WriteRawRotator(Writer, Message.Rotation);
 	Writer.WriteIntInRange(Message.Role, ROLE_SimulatedProxy, ROLE_AutonomousProxy);
+	Writer.WriteBool(Message.bNetStartup);
+	if (Message.bNetStartup)
+	{
+		Writer.WriteString(Message.StartupName, MaxNetClassPathBytes);
+	}
 }
 
 bool ReadNetMessage(FPacketReader& Reader, FNetActorOpenMessage& Out)
@@ -128,6 +133,12 @@ bool ReadNetMessage(FPacketReader& Reader, FNetActorOpenMessage& Out)
 	Out.Location = ReadFiniteVector(Reader);
 	Out.Rotation = ReadFiniteRotator(Reader);
 	Out.Role = static_cast<uint8>(Reader.ReadIntInRange(ROLE_SimulatedProxy, ROLE_AutonomousProxy));
+	Out.bNetStartup = Reader.ReadBool();
+	Out.StartupName.clear();
+	if (Out.bNetStartup)
+	{
+		Reader.ReadString(Out.StartupName, MaxNetClassPathBytes);
+	}
 	return EndOfMessage(Reader);
 }
 

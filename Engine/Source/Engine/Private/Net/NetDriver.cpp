@@ -6,13 +6,12 @@
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerState.h"
 #include "Engine/World.h"
+#include "EngineUtils.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/CharacterMovementComponent.h"
-
-#include <unordered_map>
 
 namespace
 {
@@ -34,6 +33,7 @@ UNetDriver::UNetDriver(const FObjectInitializer& ObjectInitializer)
 	, bIsServer(false)
 	, Time(0.0)
 	, NetIds(new FNetIdTable())
+	, bSpawningNetActor(false)
 {
 }
 
@@ -49,6 +49,7 @@ void UNetDriver::BeginDestroy()
 	{
 		World->OnTickDispatch().Remove(TickDispatchHandle);
 		World->OnTickFlush().Remove(TickFlushHandle);
+		World->RemoveOnActorSpawnedHandler(ActorSpawnedHandle);
 		if (World->NetDriver == this)
 		{
 			World->NetDriver = nullptr;
@@ -63,14 +64,44 @@ void UNetDriver::SetWorld(UWorld* InWorld)
 	{
 		World->OnTickDispatch().Remove(TickDispatchHandle);
 		World->OnTickFlush().Remove(TickFlushHandle);
+		World->RemoveOnActorSpawnedHandler(ActorSpawnedHandle);
 	}
 	World = InWorld;
+	NetIds->StartupActors.clear();
 	if (World)
 	{
 		World->NetDriver = this;
 		TickDispatchHandle = World->OnTickDispatch().AddUObject(this, &UNetDriver::TickDispatch);
 		TickFlushHandle = World->OnTickFlush().AddUObject(this, &UNetDriver::TickFlush);
+		ActorSpawnedHandle = World->AddOnActorSpawnedHandler(FOnActorSpawned::FDelegate::CreateUObject(this, &UNetDriver::OnActorSpawned));
+		if (!World->HasBegunPlay())
+		{
+			for (TActorIterator<AActor> It(World); It; ++It)
+			{
+				NetIds->StartupActors.push_back(*It);
+			}
+		}
 	}
+}
+
+void UNetDriver::OnActorSpawned(AActor* Actor)
+{
+	if (World && !World->HasBegunPlay() && !bSpawningNetActor)
+	{
+		NetIds->StartupActors.push_back(Actor);
+	}
+}
+
+bool UNetDriver::IsNetStartupActor(const AActor* Actor) const
+{
+	for (const TWeakObjectPtr<AActor>& Startup : NetIds->StartupActors)
+	{
+		if (Startup.Get() == Actor)
+		{
+			return Actor != nullptr;
+		}
+	}
+	return false;
 }
 
 bool UNetDriver::InitListen(UWorld* InWorld)

@@ -5,6 +5,7 @@
 #include "UObject/WeakObjectPtr.h"
 
 #include <unordered_map>
+#include <vector>
 
 class AActor;
 
@@ -25,4 +26,6 @@ struct FNetIdTable
 	// to the same actor: a new actor may take a destroyed one's address.
 	std::unordered_map<const AActor*, uint32> ByActor;
 	uint32 NextNetId = 1;
+	// Actors of the world from before it began play (see UNetDriver::IsNetStartupActor).
+	std::vector<TWeakObjectPtr<AActor>> StartupActors;
 };

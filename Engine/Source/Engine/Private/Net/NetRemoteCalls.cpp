@@ -82,7 +82,10 @@ void UNetDriver::ProcessRemoteFunction(AActor* Actor, UFunction* Function, void*
 		{
 			if (Connection->State == USOCK_Open && Connection->PlayerController && IsRelevant(Actor, Connection))
 			{
-				ReplicateActor(Connection, Actor, true);
+				if (!Connection->IsActorOpen(Actor))
+				{
+					ReplicateActor(Connection, Actor, false);
+				}
 				SendRemoteCall(Connection, Actor, Named, Parameters);
 			}
 		}
@@ -93,10 +96,10 @@ void UNetDriver::ProcessRemoteFunction(AActor* Actor, UFunction* Function, void*
 	{
 		return;
 	}
-	if (bIsServer)
+	if (bIsServer && !Connection->IsActorOpen(Actor))
 	{
-		// The client must have the actor before a call on it can mean anything.
-		ReplicateActor(Connection, Actor, true);
+		// The client must have the actor, and its state, before a call on it can mean anything.
+		ReplicateActor(Connection, Actor, false);
 	}
 	SendRemoteCall(Connection, Actor, Named, Parameters);
 }
@@ -116,9 +119,9 @@ void UNetDriver::SendRemoteCall(UNetConnection* Connection, AActor* Actor, UFunc
 			for (int32 Index = 0; Index < Property->ArrayDim; ++Index)
 			{
 				AActor* Referenced = Cast<AActor>(ObjectProperty->GetObjectPropertyValue(Property->ContainerPtrToValuePtr<void>(Parameters, Index)));
-				if (Referenced && Referenced != Actor && IsRelevant(Referenced, Connection))
+				if (Referenced && Referenced != Actor && IsRelevant(Referenced, Connection) && !Connection->IsActorOpen(Referenced))
 				{
-					ReplicateActor(Connection, Referenced, true);
+					ReplicateActor(Connection, Referenced, false);
 				}
 			}
 		}

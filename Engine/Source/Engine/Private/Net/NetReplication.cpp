@@ -257,6 +257,8 @@ void UNetDriver::ReplicateActor(UNetConnection* Connection, AActor* Actor, bool 
 		Open.Location = Actor->GetActorLocation();
 		Open.Rotation = Actor->GetActorRotation();
 		Open.Role = static_cast<uint8>(Role);
+		Open.bNetStartup = IsNetStartupActor(Actor);
+		Open.StartupName = Open.bNetStartup ? ToUtf8(Actor->GetName()) : std::string();
 		FPacketWriter Writer(MaxMessageSizeBytes);
 		WriteNetMessage(Writer, Open);
 		if (Writer.IsError() || !Connection->SendMessage(ENetMessageKind::ActorOpen, Writer.GetBuffer(), true))
@@ -387,18 +389,33 @@ void UNetDriver::ClientHandleActorOpen(UNetConnection* Connection, const FNetMes
 		Connection->RecordRefusal(ENetMessageError::UnknownClass);
 		return;
 	}
-	AActor* Actor = SpawnNetActor(Class, Open.Location, Open.Rotation);
-	if (!Actor)
+	AActor* Actor = nullptr;
+	if (Open.bNetStartup)
 	{
-		Connection->RecordRefusal(ENetMessageError::UnknownClass);
-		return;
+		// This machine built the same level: the server's actor is the one here of that name.
+		AActor* Existing = Cast<AActor>(StaticFindObjectFast(Class, World, FName(*FromUtf8(Open.StartupName)), true));
+		if (!Existing || !IsNetStartupActor(Existing) || GetNetIdForActor(Existing) != 0)
+		{
+			Connection->RecordRefusal(ENetMessageError::UnknownActor);
+			return;
+		}
+		Actor = Existing;
+	}
+	else
+	{
+		Actor = SpawnNetActor(Class, Open.Location, Open.Rotation);
+		if (!Actor)
+		{
+			Connection->RecordRefusal(ENetMessageError::UnknownClass);
+			return;
+		}
 	}
 	Actor->Role = static_cast<ENetRole>(Open.Role);
 	Actor->RemoteRole = ROLE_Authority;
 	FNetIdEntry& Entry = NetIds->ById[Open.NetId];
 	Entry = FNetIdEntry();
 	Entry.Actor = Actor;
-	Entry.bAwaitingNetInit = true;
+	Entry.bAwaitingNetInit = !Open.bNetStartup;
 	NetIds->ByActor[Actor] = Open.NetId;
 	// The player controller the server gives this client is the local player's.
 	APlayerController* PlayerController = Cast<APlayerController>(Actor);
@@ -491,7 +508,7 @@ void UNetDriver::ClientHandleActorProperties(UNetConnection* Connection, const F
 	for (FNetPropertyValue& Value : Values)
 	{
 		const UProperty* Property = Value.GetProperty();
-		Property->CopyCompleteValue(const_cast<void*>(static_cast<const void*>(Property->ContainerPtrToValuePtr<void>(Actor))), Value.GetData());
+		Property->CopyCompleteValue(Property->ContainerPtrToValuePtr<void>(static_cast<void*>(Actor)), Value.GetData());
 		if (!Property->RepNotifyFunc.IsNone())
 		{
 			UFunction* Notify = Actor->FindFunction(Property->RepNotifyFunc);
@@ -526,7 +543,10 @@ AActor* UNetDriver::SpawnNetActor(UClass* Class, const FVector& Location, const 
 	Parameters.bRemoteOwned = true;
 	Parameters.bNoFail = true;
 	Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
-	return World->SpawnActor(Class, &Location, &Rotation, Parameters);
+	bSpawningNetActor = true;
+	AActor* Actor = World->SpawnActor(Class, &Location, &Rotation, Parameters);
+	bSpawningNetActor = false;
+	return Actor;
 }
 
 void UNetDriver::ClientHandleActorMovement(UNetConnection* Connection, const FNetMessage& Message)

@@ -298,7 +298,7 @@ namespace
 			{
 				for (int32 Index = 0; Index < Inner->ArrayDim; ++Index)
 				{
-					ReadElement(Reader, Inner, const_cast<void*>(static_cast<const void*>(Inner->ContainerPtrToValuePtr<void>(Value, Index))), ObjectMap, Depth + 1);
+					ReadElement(Reader, Inner, Inner->ContainerPtrToValuePtr<void>(Value, Index), ObjectMap, Depth + 1);
 				}
 			}
 		}

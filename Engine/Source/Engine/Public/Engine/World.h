@@ -5,6 +5,7 @@
 #include "CoreMinimal.h"
 #include "UObject/Object.h"
 #include "Templates/SubclassOf.h"
+#include "Templates/Casts.h"
 #include "Math/Transform.h"
 #include "Engine/EngineBaseTypes.h"
 #include "Engine/EngineTypes.h"
@@ -87,8 +88,8 @@ public:
 	UWorld(const FObjectInitializer& ObjectInitializer);
 	virtual ~UWorld();
 
-	DECLARE_EVENT_OneParam(UWorld, FOnNetTickEvent, float);
-	DECLARE_EVENT(UWorld, FOnTickFlushEvent);
+	DECLARE_EVENT_OneParam(UWorld, FOnNetTickEvent, float)
+	DECLARE_EVENT(UWorld, FOnTickFlushEvent)
 
 	// A new world with its world settings actor, not yet playing.
 	static UWorld* CreateWorld(EWorldType::Type InWorldType, bool bInformEngineOfWorld, FName WorldName = NAME_None, UPackage* InWorldPackage = nullptr,

@@ -124,7 +124,7 @@ public:
 	virtual bool IsMovingOnGround() const override;
 	virtual bool IsFalling() const override;
 	virtual bool IsFlying() const override;
-	virtual float GetGravityZ() const;
+	virtual float GetGravityZ() const override;
 	virtual float GetMaxSpeed() const override;
 	virtual float GetMaxAcceleration() const { return MaxAcceleration; }
 	FVector GetCurrentAcceleration() const { return Acceleration; }

@@ -60,6 +60,9 @@ struct FNetActorOpenMessage
 	FRotator Rotation = FRotator::ZeroRotator;
 	// The actor's role on the receiving client: ROLE_SimulatedProxy or ROLE_AutonomousProxy.
 	uint8 Role = 0;
+	// Part of every machine's level: the client has it already, under this name (UTF-8).
+	bool bNetStartup = false;
+	std::string StartupName;
 };
 
 struct FNetActorCloseMessage

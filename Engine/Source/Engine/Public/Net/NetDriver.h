@@ -72,6 +72,11 @@ public:
 	uint32 GetNetIdForActor(const AActor* Actor) const;
 	AActor* GetActorForNetId(uint32 NetId) const;
 
+	// Part of the level every machine builds before play (the world settings, level geometry): a
+	// client takes its own actor of the same name for it instead of spawning one, as the engine
+	// does for actors loaded with the map.
+	bool IsNetStartupActor(const AActor* Actor) const;
+
 	UNetConnection* ServerConnection;
 	TArray<UNetConnection*> ClientConnections;
 	// Closed connections stay readable (their refusals and validation failure) until the driver goes.
@@ -95,6 +100,7 @@ private:
 	bool IsRelevant(const AActor* Actor, const UNetConnection* Connection) const;
 	ENetRole GetRoleForConnection(const AActor* Actor, const UNetConnection* Connection) const;
 	AActor* SpawnNetActor(UClass* Class, const FVector& Location, const FRotator& Rotation);
+	void OnActorSpawned(AActor* Actor);
 	void LoginRemotePlayer(UNetConnection* Connection);
 	void LogoutRemotePlayer(UNetConnection* Connection);
 	void CheckTimeouts();
@@ -116,4 +122,6 @@ private:
 	struct FNetIdTable* NetIds;
 	FDelegateHandle TickDispatchHandle;
 	FDelegateHandle TickFlushHandle;
+	FDelegateHandle ActorSpawnedHandle;
+	bool bSpawningNetActor;
 };
