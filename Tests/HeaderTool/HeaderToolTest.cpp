@@ -121,6 +121,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, HeaderToolOutput, testing::Values(
 		{"{ \"EMode::A\", int64(EMode::A) }, { \"EMode::B\", int64(EMode::B) }", "static __attribute__((no_sanitize(\"undefined\"))) void SetBit_bFlag(void* Obj) { static_cast<FRecord*>(Obj)->bFlag = 1; }",
 			"EPropertyKind::Enum", "\"UnderlyingType\", UE4CodeGen_Private::EPropertyKind::Byte", "\"Names\", UE4CodeGen_Private::EPropertyKind::Array",
 			"FCompiledInDeferStructOps Z_CompiledInDeferStructOps_FRecord(TEXT(\"Record\")"}},
+	FGeneratedCase{"NamespacedEnumAndFixedArrayInTheSameHeader",
+		"UENUM()\nnamespace EKind { enum Type { First, Second }; }\n"
+		"USTRUCT()\nstruct FHolder\n{\n\tGENERATED_BODY()\n\tUPROPERTY() TEnumAsByte<EKind::Type> Kind;\n\tUPROPERTY() float Values[3];\n};\n",
+		{},
+		{"template<> UEnum* StaticEnum<EKind::Type>();\nstatic UEnum* Z_StaticEnum_EKind_Type() { return StaticEnum<EKind::Type>(); }",
+			"{ \"EKind::First\", int64(EKind::First) }", "offsetof(FHolder, Values), 3, TPropertyTypeOps<typename std::remove_extent<decltype(FHolder::Values)>::type>::Get()"}},
 	FGeneratedCase{"DelegateSignature",
 		"DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FOnValue, float, Value);\n",
 		{"#define Test_Test_h_4_DELEGATE", "class FOnValue : public FMulticastScriptDelegate", "void Broadcast(float Value) const"},

@@ -231,8 +231,14 @@ namespace
 		}
 		std::string EnumFunc(const std::string& EnumName)
 		{
-			Declare("enum " + EnumName, "static UEnum* Z_StaticEnum_" + EnumName + "() { return StaticEnum<" + EnumName + ">(); }");
-			return "&Z_StaticEnum_" + EnumName;
+			// A namespaced enum is named by its inner type, "ENamespace::Type".
+			std::string Identifier = EnumName;
+			for (size_t Pos = Identifier.find("::"); Pos != std::string::npos; Pos = Identifier.find("::"))
+			{
+				Identifier.replace(Pos, 2, "_");
+			}
+			Declare("enum " + EnumName, "static UEnum* Z_StaticEnum_" + Identifier + "() { return StaticEnum<" + EnumName + ">(); }");
+			return "&Z_StaticEnum_" + Identifier;
 		}
 		std::string DelegateFunc(const std::string& DelegateName)
 		{
@@ -296,7 +302,9 @@ namespace
 					return;
 				}
 				std::string Offset = "offsetof(" + Owner + ", " + Property.Name + ")";
-				std::string OpsType = "decltype(" + Owner + "::" + Property.Name + ")";
+				// A fixed array's operations are those of one element; ArrayDim repeats them.
+				std::string OpsType = Property.ArrayDim > 1 ? "typename std::remove_extent<decltype(" + Owner + "::" + Property.Name + ")>::type"
+					: "decltype(" + Owner + "::" + Property.Name + ")";
 				std::string SetBit = "nullptr";
 				std::string ContainerSize = "0";
 				if (Property.bBitfield)
@@ -419,6 +427,7 @@ namespace
 		void GenerateEnum(const FEnumDecl& Enum, FWriter& Body, FWriter& Registrations, FWriter& GeneratedHeader)
 		{
 			const std::string Construct = "Z_Construct_UEnum_" + Module.Module + "_" + Enum.Name;
+			const std::string CppType = Enum.Form == FEnumDecl::EForm::Namespaced ? Enum.Name + "::Type" : Enum.Name;
 			ForwardDeclarations << "UEnum* " << Construct << "();\n";
 			Body << "static const UE4CodeGen_Private::FEnumeratorParam " << Construct << "_Enumerators[] = {";
 			for (size_t Index = 0; Index < Enum.Enumerators.size(); ++Index)
@@ -435,8 +444,9 @@ namespace
 				<< (Enum.Form == FEnumDecl::EForm::Namespaced ? Enum.Name + "::Type" : Enum.Name) << "\", " << Construct << "_Enumerators, "
 				<< Enum.Enumerators.size() << ", UEnum::ECppForm::" << Form << " };\n"
 				<< "\t\tUE4CodeGen_Private::ConstructUEnum(ReturnEnum, EnumParams);\n\t}\n\treturn ReturnEnum;\n}\n";
-			const std::string CppType = Enum.Form == FEnumDecl::EForm::Namespaced ? Enum.Name + "::Type" : Enum.Name;
-			Body << "template<> UEnum* StaticEnum<" << Enum.Name << ">() { return " << Construct << "(); }\n";
+			Body << "template<> UEnum* StaticEnum<" << CppType << ">() { return " << Construct << "(); }\n";
+			// Declared ahead of the helpers that use it, so no use comes before the specialization.
+			ForwardDeclarations << "template<> UEnum* StaticEnum<" << CppType << ">();\n";
 			Registrations << "static FCompiledInDeferEnum Z_CompiledInDeferEnum_UEnum_" << Enum.Name << "(" << Construct << ", TEXT(\"" << PackageName()
 				<< "\"), TEXT(\"" << Enum.Name << "\"));\n";
 			// Only an enum with a fixed underlying type can be declared ahead of its definition; uses of the
@@ -446,7 +456,6 @@ namespace
 				GeneratedHeader << "enum class " << Enum.Name << " : " << Enum.UnderlyingType << ";\n";
 				GeneratedHeader << "template<> " << Module.ApiMacro << " UEnum* StaticEnum<" << Enum.Name << ">();\n\n";
 			}
-			(void)CppType;
 		}
 
 		void GenerateStruct(const FClassDecl& Struct, FWriter& Body, FWriter& Registrations, FWriter& GeneratedHeader)
@@ -782,7 +791,7 @@ namespace
 			<< "#pragma GCC diagnostic ignored \"-Winvalid-offsetof\"\n\n"
 			<< "UPackage* " << PackageFunc() << "();\n"
 			<< "static __attribute__((unused)) UObject* Z_PackageOuter() { return " << PackageFunc() << "(); }\n"
-			<< Declarations.Str() << ForwardDeclarations.Str() << "\n"
+			<< ForwardDeclarations.Str() << Declarations.Str() << "\n"
 			<< "// Static registrations, in the order the engine queues them.\n"
 			<< EnumStructRegistrations.Str() << Names.Str() << ClassRegistrations.Str() << "\n"
 			<< Body.Str();

@@ -105,6 +105,11 @@ void FTypeRegistry::AddEnum(const FEnumDecl& Enum, const std::string& Module)
 {
 	Enums[Enum.Name] = FKnownEnum{Enum.UnderlyingType, Module};
 	OwnEnums[Enum.Name] = Module;
+	if (Enum.Form == FEnumDecl::EForm::Namespaced)
+	{
+		// Properties name a namespaced enum by its inner type, as in TEnumAsByte<ECollisionEnabled::Type>.
+		Enums[Enum.Name + "::Type"] = FKnownEnum{Enum.UnderlyingType, Module};
+	}
 }
 
 void FTypeRegistry::AddStruct(const std::string& Name, const std::string& Module)
