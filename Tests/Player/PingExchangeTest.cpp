@@ -146,3 +146,23 @@ TEST(PingExchange, APingGoesOutOnlyMoreThanHalfASecondAfterTheLast)
 		}
 	}
 }
+
+TEST(PingExchange, AZeroRoundTripCountsAndANegativeOneIsIgnored)
+{
+	FNetworkedGame Game(1);
+	Game.Session.RunFor(0.2);
+	AMyPlayerController* Controller = Game.ClientController(0);
+	AMyPlayerState* State = Cast<AMyPlayerState>(Controller->PlayerState);
+	ASSERT_NE(State, nullptr);
+	const float Now = Game.Clients[0]->GetWorld()->GetTimeSeconds();
+	Controller->LastPingCalcTime = -5.f;
+	State->ApplyMeasuredPing(-0.001f);
+	State->ApplyMeasuredPing(std::nanf(""));
+	EXPECT_EQ(Controller->LastPingCalcTime, -5.f);
+	State->ApplyMeasuredPing(0.f);
+	EXPECT_EQ(Controller->LastPingCalcTime, Now);
+	// The engine's own per-packet samples no longer move the average.
+	const float ExactPing = State->ExactPing;
+	State->UpdatePing(0.9f);
+	EXPECT_EQ(State->ExactPing, ExactPing);
+}
