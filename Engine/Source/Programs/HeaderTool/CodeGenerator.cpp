@@ -552,7 +552,6 @@ namespace
 		void GenerateClass(const FClassDecl& Class, FWriter& Body, FWriter& Names, FWriter& Registrations, FWriter& GeneratedHeader)
 		{
 			const FKnownClass* Known = Registry.FindClass(Class.Name);
-			const FKnownClass* Super = Registry.FindClass(Class.SuperName);
 			const bool bApi = !Class.ApiMacro.empty();
 			const std::string Api = bApi ? Class.ApiMacro : "NO_API";
 			const bool bCarriesConfig = Class.Specifiers.Has("Config") || (Known->Flags & CLASS_Config);
@@ -750,7 +749,6 @@ namespace
 			Registrations << "IMPLEMENT_CLASS(" << Class.Name << ", " << Hex(Class.Checksum) << ");\n";
 			Registrations << "static FCompiledInDefer Z_CompiledInDefer_UClass_" << Class.Name << "(" << Construct << ", &" << Class.Name
 				<< "::StaticClass, TEXT(\"" << PackageName() << "\"), TEXT(\"" << Class.Name << "\"));\n";
-			(void)Super;
 		}
 	};
 

@@ -198,7 +198,7 @@ namespace
 		bool ParseClassBody(FClassDecl& Class);
 		bool ParseProperty(const std::string& Access, FPropertyDecl& Out);
 		bool ParseFunction(const std::string& Access, FFunctionDecl& Out);
-		bool ParseParams(std::vector<FParamDecl>& Out, bool bDelegateStyle);
+		bool ParseParams(std::vector<FParamDecl>& Out);
 		bool ParseEnum(FEnumDecl& Out);
 		bool ParseDelegate(FDelegateDecl& Out);
 	};
@@ -514,7 +514,7 @@ bool FScanner::ParseProperty(const std::string& Access, FPropertyDecl& Out)
 	return Expect(";", "after the property");
 }
 
-bool FScanner::ParseParams(std::vector<FParamDecl>& Out, bool)
+bool FScanner::ParseParams(std::vector<FParamDecl>& Out)
 {
 	if (!Expect("(", "to open the parameter list"))
 	{
@@ -609,7 +609,7 @@ bool FScanner::ParseFunction(const std::string& Access, FFunctionDecl& Out)
 	{
 		return Fail("a reflected function needs a return type", Out.Line);
 	}
-	if (!ParseParams(Out.Params, false))
+	if (!ParseParams(Out.Params))
 	{
 		return false;
 	}
